@@ -3,12 +3,18 @@
 // a guide that fails keeps what was read before and says why once; at start a guide that runs
 // out soon is read again.
 #include "app/guidemanager.h"
+#include "app/playlistmanager.h"
 #include "scratchdir.h"
 #include "userdata/viewerdatabase.h"
 
 #include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +100,9 @@ TEST(GuideManager, ReadsTheSourcesGuidesForTheCatalogueAndTellsAFailureOnce)
     guide.ReadGuides();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !guide.IsReading(); }, 20000));
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(QString::fromStdString(s.guide))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The programme guide could not be read"))) << told[0].toStdString();
+    ASSERT_EQ(guide.Unread().size(), 1u);
+    EXPECT_EQ(guide.Unread()[0].address, QString::fromStdString(s.guide));
     EXPECT_EQ(Title(guide.Now(QStringLiteral("Alpha")).now), QStringLiteral("Morning show"));
     guide.ReadGuides();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !guide.IsReading(); }, 20000));
@@ -185,4 +193,51 @@ TEST(GuideManager, ThePlaylistsShiftMovesItsChannelsWithoutOneAndAddedGuidesAreR
     guide.ReadGuides();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed > 0 && !guide.IsReading(); }, 20000));
     EXPECT_TRUE(guide.Between(QStringLiteral("Alpha"), s.now - 86400, s.now + 86400).empty());
+}
+
+TEST(GuideManager, UnreadableGuidesAreOneLineTheirAddressesAndWhyBehindItsLink)
+{
+    GuidedCatalogue s;
+    {
+        ViewerDatabase db(ViewerDatabase::FileBeside(s.catalogue));
+        SourceRecord source = db.Sources().at(0);
+        // Nothing listens on port 9 of this machine.
+        source.guideAddresses.push_back("http://me:secret@127.0.0.1:9/a.xml?username=me&password=pw");
+        source.guideAddresses.push_back("http://127.0.0.1:9/b.xml?token=t0k3n");
+        db.StoreRead(source, db.Channels(source.id));
+    }
+    QStringList told;
+    GuideManager guide(s.catalogue, [&told](const QString& why) { told << why; });
+    guide.ReadGuides();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guide.IsReading(); }, 30000));
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_EQ(guide.Unread().size(), 2u);
+    EXPECT_EQ(guide.Unread()[0].address, QStringLiteral("http://***@127.0.0.1:9/a.xml?username=***&password=***"));
+    EXPECT_EQ(guide.Unread()[1].address, QStringLiteral("http://127.0.0.1:9/b.xml?token=***"));
+    for (const auto& unread : guide.Unread())
+        EXPECT_FALSE(unread.problem.isEmpty());
+
+    // In the status line: one short line, no address; its link opens every guide and why.
+    QWidget window;
+    auto* tree = new QTreeWidget(&window);
+    tree->setGeometry(0, 0, 200, 300);
+    PlaylistManager manager(&window, tree, QIcon(), s.catalogue);
+    manager.Say(told[0], 0);
+    QLabel* status = manager.Status();
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("2 of 3 guides could not be read \u2014 <a href=")))
+        << status->text().toStdString();
+    EXPECT_EQ(status->toolTip(), QStringLiteral("2 of 3 guides could not be read"));
+    const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).match(status->text());
+    ASSERT_TRUE(link.hasMatch());
+    emit status->linkActivated(link.captured(1));
+    auto* details = window.findChild<QDialog*>(QStringLiteral("StatusDetails"));
+    ASSERT_TRUE(details);
+    const QString shown = details->findChild<QPlainTextEdit*>(QStringLiteral("Details"))->toPlainText();
+    for (const auto& unread : guide.Unread()) {
+        EXPECT_TRUE(shown.contains(unread.address)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(unread.problem)) << shown.toStdString();
+    }
+    for (const char* secret : {"secret", "pw", "t0k3n", "me:"})
+        EXPECT_FALSE(shown.contains(QString::fromLatin1(secret))) << secret;
+    details->close();
 }
