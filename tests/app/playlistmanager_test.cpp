@@ -64,6 +64,10 @@ TEST(PlaylistManager, AddRefreshKeepsTheViewersPlaceAndFailuresChangeNothing)
     int choices = 0;
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, [&choices] { ++choices; });
 
+    // What the status line quotes of an address keeps its password out of sight.
+    manager.Say(QStringLiteral("Reading http://me:secret@127.0.0.1:9/tv.m3u?password=hush..."), 0);
+    EXPECT_FALSE(manager.Status()->text().contains(QStringLiteral("secret")));
+    EXPECT_FALSE(manager.Status()->text().contains(QStringLiteral("hush")));
     manager.Add(server.Url("/tv.m3u"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Pending() == 0; }, 30000));
     EXPECT_EQ(TopLevel(tree), (QStringList{"Mine", "Other", "Served"}));
