@@ -2,11 +2,11 @@
 // filled again without a restart and without playing anything, the selection and open
 // categories kept, a failure said in the status line with nothing changed, and a channel's
 // request options found for its playing.
-#include "app/channeltreefill.h"
 #include "app/playlistmanager.h"
 #include "catalogue/channeltree.h"
 #include "scratchdir.h"
 #include "testhttpserver.h"
+#include "treerows.h"
 #include "userdata/viewerdatabase.h"
 
 #include <QApplication>
@@ -20,23 +20,11 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
-
-namespace {
-
-QStringList TopLevel(QTreeWidget* tree)
-{
-    QStringList names;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        names << tree->topLevelItem(i)->text(0);
-    return names;
-}
-
-} // namespace
+using namespace treerows;
 
 TEST(PlaylistManager, AddRefreshKeepsTheViewersPlaceAndFailuresChangeNothing)
 {
@@ -53,16 +41,16 @@ TEST(PlaylistManager, AddRefreshKeepsTheViewersPlaceAndFailuresChangeNothing)
                      "[Layer1]\nMine=\nOther=\n[Layer2]\nHand=Mine\n[Programs]\nHand=http://127.0.0.1:9/hand\n");
     QWidget window;
     window.resize(400, 300);
-    auto* tree = new QTreeWidget(&window);
+    auto* tree = new ChannelTreeView(new ChannelModel, &window);
     tree->setGeometry(200, 0, 200, 300);
-    PlaylistManager manager(&window, tree, QIcon(), catalogue);
-    FillChannelTree(tree, std::make_shared<const ChannelTree>(ChannelTree::Read(catalogue)), QIcon());
+    PlaylistManager manager(&window, tree, catalogue);
+    tree->Channels().SetCatalogue(std::make_shared<const ChannelTree>(ChannelTree::Read(catalogue)));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    tree->topLevelItem(0)->setExpanded(true);
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    tree->expand(Top(tree, 0));
+    tree->setCurrentIndex(Child(Top(tree, 0), 0));
     int choices = 0;
-    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, [&choices] { ++choices; });
+    QObject::connect(tree, &ChannelTreeView::itemSelectionChanged, [&choices] { ++choices; });
 
     // What the status line quotes of an address keeps its password out of sight.
     manager.Say(QStringLiteral("Reading http://me:secret@127.0.0.1:9/tv.m3u?password=hush..."), 0);
@@ -71,12 +59,12 @@ TEST(PlaylistManager, AddRefreshKeepsTheViewersPlaceAndFailuresChangeNothing)
     manager.Add(server.Url("/tv.m3u"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Pending() == 0; }, 30000));
     EXPECT_EQ(TopLevel(tree), (QStringList{"Mine", "Other", "Served"}));
-    ASSERT_EQ(tree->topLevelItem(2)->childCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), QStringLiteral("Guarded"));
+    ASSERT_EQ(tree->Channels().ChannelCount(2), 2);
+    EXPECT_EQ(tree->Channels().ChannelName(2, 0), QStringLiteral("Guarded"));
     // The viewer's place is kept and nothing was chosen (a choice would play a channel).
-    ASSERT_NE(tree->currentItem(), nullptr);
-    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Hand"));
-    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    ASSERT_TRUE(tree->currentIndex().isValid());
+    EXPECT_EQ(Text(tree->currentIndex()), QStringLiteral("Hand"));
+    EXPECT_TRUE(tree->isExpanded(Top(tree, 0)));
     EXPECT_EQ(choices, 0);
     EXPECT_TRUE(manager.Status()->isVisible());
     EXPECT_TRUE(manager.Status()->text().contains(QStringLiteral("Added 2 channels")))
@@ -101,8 +89,8 @@ TEST(PlaylistManager, AddRefreshKeepsTheViewersPlaceAndFailuresChangeNothing)
     manager.RefreshPlaylists();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Pending() == 0; }, 30000));
     ASSERT_EQ(TopLevel(tree), (QStringList{"Mine", "Other", "Served"}));
-    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 1);
-    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Hand"));
+    EXPECT_EQ(tree->Channels().ChannelCount(2), 1);
+    EXPECT_EQ(Text(tree->currentIndex()), QStringLiteral("Hand"));
     EXPECT_EQ(choices, 0);
     EXPECT_TRUE(manager.RequestOptionsFor(QStringLiteral("Guarded")).Empty());
 
@@ -130,9 +118,9 @@ TEST(PlaylistManager, APlaylistDroppedOnTheWindowOpensTheDialogWithIt)
     ScratchDir::Spit(dir.File("tv.m3u"), "#EXTM3U\n#EXTINF:-1,A\nhttp://127.0.0.1:9/a\n");
     QWidget window;
     window.resize(400, 300);
-    auto* tree = new QTreeWidget(&window);
+    auto* tree = new ChannelTreeView(new ChannelModel, &window);
     tree->setGeometry(200, 0, 200, 300);
-    PlaylistManager manager(&window, tree, QIcon(), dir.File("VisibleAPI.dat"));
+    PlaylistManager manager(&window, tree, dir.File("VisibleAPI.dat"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.acceptDrops());
@@ -183,8 +171,8 @@ TEST(PlaylistManager, AGuideGivenInTheDialogIsToldByItsContentRememberedAndRemov
     const std::string catalogue = dir.File("VisibleAPI.dat");
     ScratchDir::Spit(catalogue, "[Layer1]\nMine=\n[Layer2]\n[Programs]\n");
     QWidget window;
-    auto* tree = new QTreeWidget(&window);
-    PlaylistManager manager(&window, tree, QIcon(), catalogue);
+    auto* tree = new ChannelTreeView(new ChannelModel, &window);
+    PlaylistManager manager(&window, tree, catalogue);
     int read = 0;
     manager.OnSourcesRead([&read] { ++read; });
 
@@ -237,8 +225,8 @@ TEST(PlaylistManager, TheSummaryOpensTheListOfEntriesSkipped)
                                          "#EXTINF:-1,Open\nhttp://127.0.0.1:9/open\n#EXTINF:-1,Bad\nfd://0\n");
     QWidget window;
     window.resize(400, 300);
-    auto* tree = new QTreeWidget(&window);
-    PlaylistManager manager(&window, tree, QIcon(), catalogue);
+    auto* tree = new ChannelTreeView(new ChannelModel, &window);
+    PlaylistManager manager(&window, tree, catalogue);
     window.show();
     manager.Add(QString::fromStdString(dir.File("tv.m3u")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Pending() == 0; }, 30000));
